@@ -42,6 +42,9 @@ TEST(DatabaseUrl, BadUrlsSayWhatIsWrongAndWhatTheFormsAre)
         {"mysql://host/db", "no user"},
         {"mysql://@host/db", "no user"},
         {"mysql://sa:secret@host/db", "holds a password"},
+        {"odbc:DRIVER={X};UID=sa;PWD=secret", "holds a password"},
+        {"odbc:DRIVER={X}; pwd = secret;UID=sa", "holds a password"},
+        {"odbc:Password=secret", "holds a password"},
         {"postgresql://sa@host", "no database"},
         {"postgresql://sa@host/", "no database"},
         {"postgresql://sa@/db", "no host"},
@@ -63,6 +66,7 @@ TEST(DatabaseUrl, BadUrlsSayWhatIsWrongAndWhatTheFormsAre)
             EXPECT_NE(message.find(c.why), std::string::npos) << c.url << ": " << message;
             EXPECT_NE(message.find("sqlite:PATH"), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(message.find("secret"), std::string::npos) << "the password repeated: " << message;
         }
     }
 }
